@@ -1,0 +1,13 @@
+// One QApplication for the whole test process, on the offscreen platform:
+// text is measured and pictures are drawn with Qt's fonts.
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
